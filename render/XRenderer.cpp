@@ -20,6 +20,7 @@
 #include "render/XExtensions.h"
 #include "render/XSpriteCutout.h"
 #include "render/XTextureManager.h"
+#include "render/XViewVolume.h"
 #include "scene/XLightManager.h"
 #include "scene/XScene.h"
 #include "scene/XShaderManager.h"
@@ -812,22 +813,31 @@ void XRenderer::DrawFlares(XScene& world, const XVector3& eye)
     const float pixelsPerUnit = std::min(std::fabs(projection[0]) * static_cast<float>(viewport[2]),
                                          std::fabs(projection[5]) * static_cast<float>(viewport[3])) / 2.0f;
 
+    const XViewVolume volume(projection, view);
+
     const XLightManager* const lights = GetLightManager();
     XCollision* const collision = GetCollision();
     const XOctTree* const tree = world.GetOctree();
     flareVisibility.Begin(tree != nullptr ? tree->Serial() : 0, eye);
     for (int i = 0; i < lights->GetCount(); ++i) {
         const XLight& light = lights->GetLight(i);
+        const XVector3& centre = light.GetPosition();
+        const float side = Distance(eye, centre) / 5.0f + 3.0f;
+        // The flare faces the eye, so it lies within half the square's diagonal of its centre; one wholly outside
+        // the view would draw nothing, and needs no line of sight.
+        const float reach = side * 0.7072f;
+        const XVector3 extent(reach, reach, reach);
+        if (!volume.MayShow(centre - extent, centre + extent)) {
+            continue;
+        }
         bool blocked = false;
-        if (!flareVisibility.Find(i, light.GetPosition(), blocked)) {
-            blocked = collision->IsSegmentBlocked(&world, light.GetPosition(), eye);
-            flareVisibility.Keep(i, light.GetPosition(), blocked);
+        if (!flareVisibility.Find(i, centre, blocked)) {
+            blocked = collision->IsSegmentBlocked(&world, centre, eye);
+            flareVisibility.Keep(i, centre, blocked);
         }
         if (blocked) {
             continue;
         }
-        const XVector3& centre = light.GetPosition();
-        const float side = Distance(eye, centre) / 5.0f + 3.0f;
         const float depth = -(view[2] * centre.x + view[6] * centre.y + view[10] * centre.z + view[14]);
         const XColor3& color = light.GetColor();
         glPushMatrix();

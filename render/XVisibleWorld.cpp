@@ -1,74 +1,17 @@
 // XVisibleWorld: the drawing order's index triangles, and each frame's runs: the eye's view cell, the cells it
 // sees, their boxes against the view volume.
-// Depends on: XVisibility, XMesh, OpenGL.
+// Depends on: XVisibility, XViewVolume, XMesh, OpenGL.
 #include "render/XVisibleWorld.h"
 
+#include "render/XViewVolume.h"
 #include "scene/XMesh.h"
 
 #include <GL/gl.h> // glGetFloatv
 
 #include <algorithm> // std::fill, std::max, std::sort
-#include <cmath>     // fabs, sqrt
 #include <utility>   // std::move, std::pair
 
 namespace {
-
-// The six planes of the view volume (a x + b y + c z + d >= 0 inside), from projection times modelview.
-struct Frustum {
-    float planes[6][4];
-    XVector3 eye;
-    float farthest; // from the eye to a far corner of the view volume
-
-    Frustum(const float (&projection)[16], const float (&modelview)[16])
-    {
-        // The eye: minus the translation turned back by the transposed rotation.
-        const double tx = modelview[12];
-        const double ty = modelview[13];
-        const double tz = modelview[14];
-        // A perspective projection's far plane and the half widths of its view at unit depth, from its terms.
-        farthest = 0.0f;
-        if (projection[11] < 0.0f && projection[0] != 0.0f && projection[5] != 0.0f && projection[10] != -1.0f) {
-            const double far = projection[14] / (projection[10] + 1.0);
-            const double halfWidth = 1.0 / projection[0];
-            const double halfHeight = 1.0 / projection[5];
-            farthest = static_cast<float>(std::fabs(far) * std::sqrt(1.0 + halfWidth * halfWidth + halfHeight * halfHeight));
-        }
-        eye = XVector3(static_cast<float>(-(modelview[0] * tx + modelview[1] * ty + modelview[2] * tz)),
-                       static_cast<float>(-(modelview[4] * tx + modelview[5] * ty + modelview[6] * tz)),
-                       static_cast<float>(-(modelview[8] * tx + modelview[9] * ty + modelview[10] * tz)));
-        float m[16]; // column-major, as OpenGL keeps them: m[column * 4 + row]
-        for (int column = 0; column < 4; ++column) {
-            for (int row = 0; row < 4; ++row) {
-                float sum = 0.0f;
-                for (int k = 0; k < 4; ++k) {
-                    sum += projection[k * 4 + row] * modelview[column * 4 + k];
-                }
-                m[column * 4 + row] = sum;
-            }
-        }
-        for (int axis = 0; axis < 3; ++axis) {
-            for (int column = 0; column < 4; ++column) {
-                planes[2 * axis][column] = m[column * 4 + 3] + m[column * 4 + axis];
-                planes[2 * axis + 1][column] = m[column * 4 + 3] - m[column * 4 + axis];
-            }
-        }
-    }
-
-    // False only when the whole box lies outside one plane (with a margin for rounding).
-    bool MayShow(const XVector3& min, const XVector3& max) const
-    {
-        for (const auto& p : planes) {
-            const float x = p[0] >= 0.0f ? max.x : min.x;
-            const float y = p[1] >= 0.0f ? max.y : min.y;
-            const float z = p[2] >= 0.0f ? max.z : min.z;
-            const float scale = std::max(std::fabs(p[0]), std::max(std::fabs(p[1]), std::fabs(p[2])));
-            if (p[0] * x + p[1] * y + p[2] * z + p[3] < -1e-3f * (1.0f + scale)) {
-                return false;
-            }
-        }
-        return true;
-    }
-};
 
 // From a point to the nearest point of a box, squared (0 inside it).
 float DistanceSquared(const XVector3& point, const XVector3& min, const XVector3& max)
@@ -197,9 +140,10 @@ void XVisibleWorld::SelectWhole()
 bool XVisibleWorld::Select(const float (&projection)[16], const float (&modelview)[16])
 {
     SelectWhole();
-    const Frustum frustum(projection, modelview);
-    const int view = visibility.ViewCellAt(frustum.eye);
-    selected = view >= 0 && frustum.farthest <= visibility.Reach() && visibility.EyeMayBeAt(frustum.eye);
+    const XViewVolume volume(projection, modelview);
+    const XVector3& eye = volume.Eye();
+    const int view = visibility.ViewCellAt(eye);
+    selected = view >= 0 && volume.Farthest() <= visibility.Reach() && visibility.EyeMayBeAt(eye);
     if (!selected) {
         return false;
     }
@@ -207,8 +151,8 @@ bool XVisibleWorld::Select(const float (&projection)[16], const float (&modelvie
     nearFirst.clear();
     for (int o = 0; o < visibility.OwnerCount(); ++o) {
         const XVisibility::OwnerCell& owner = visibility.Owner(o);
-        if (visibility.Sees(view, o) && frustum.MayShow(owner.min, owner.max)) {
-            nearFirst.emplace_back(DistanceSquared(frustum.eye, owner.min, owner.max), o);
+        if (visibility.Sees(view, o) && volume.MayShow(owner.min, owner.max)) {
+            nearFirst.emplace_back(DistanceSquared(eye, owner.min, owner.max), o);
         }
     }
     std::sort(nearFirst.begin(), nearFirst.end());

@@ -244,6 +244,20 @@ TEST_F(LightFlares, AStillEyeSeesWhatMovesChangeTheFlares)
     EXPECT_TRUE(PixelNear(400, 300, kWhite, 1));
 }
 
+TEST_F(LightFlares, AFlareWhollyOutOfViewIsLeftOutAndOneReachingIntoItIsDrawn)
+{
+    std::vector<XSpriteRecord> sprites;
+    renderer.SetSpriteLog(&sprites);
+    SetLight(0, XVector3(0.0f, 0.0f, -500.0f), XColor3(1.0f, 1.0f, 1.0f)); // behind the view's depth range
+    SetLight(1, XVector3(45.0f, 0.0f, 50.0f), XColor3(1.0f, 1.0f, 1.0f));  // its centre 5 units past the left edge
+    GetLightManager()->SetCount(2);
+    renderer.DrawFlares(scene, eye);
+    renderer.SetSpriteLog(nullptr);
+    ASSERT_EQ(sprites.size(), 1u);
+    EXPECT_EQ(sprites[0].centre.x, 45.0f);
+    EXPECT_GT(LitPixelsInBlock(0, 290, 20, 20, 0), 0); // the flare, 16.4 units wide, shines in at the edge
+}
+
 TEST_F(LightFlares, OnlyTheLevelsLightsGetFlares)
 {
     SetLight(0, XVector3(0.0f, 0.0f, 50.0f), XColor3(1.0f, 1.0f, 1.0f));
