@@ -119,6 +119,13 @@ void MakeLeaf(XOctNode& node, const std::vector<XCorners>& list)
     node.SetTriangles(std::move(triangles));
 }
 
+// A collision build may hand its children this many pieces a triangle of the world, and at least
+// kLeastPieceBudget in all; a build that needs more is made again with nodes no smaller than
+// kFirstFallbackHalfSize, then twice that, and so on.
+const size_t kPiecesPerTriangle = 64;
+const size_t kLeastPieceBudget = 100000;
+const float kFirstFallbackHalfSize = 1.0f / 32.0f;
+
 } // namespace
 
 XCube XOctTreeBuilder::RootCube(const XMesh& mesh)
@@ -164,7 +171,6 @@ std::unique_ptr<XOctNode> XOctTreeBuilder::BuildCollisionTree(const XMesh& mesh)
 
 std::unique_ptr<XOctNode> XOctTreeBuilder::BuildCollisionTree(const std::vector<const XMesh*>& parts)
 {
-    std::unique_ptr<XOctNode> root(new XOctNode(RootCube(parts)));
     std::vector<XCorners> all;
     for (const XMesh* const part : parts) {
         const int vertexCount = UsableVertexCount(*part);
@@ -178,7 +184,38 @@ std::unique_ptr<XOctNode> XOctTreeBuilder::BuildCollisionTree(const std::vector<
             }
         }
     }
+    // A build that passes the budget is made again with a smallest node size, twice as large each time, until
+    // one fits: the result depends only on the triangles, not on how the threads shared the work.
+    const XCube rootCube = RootCube(parts);
+    const size_t budgetLimit = PieceBudget(all.size());
+    for (float minHalfSize = 0.0f;; minHalfSize = minHalfSize == 0.0f ? kFirstFallbackHalfSize : 2.0f * minHalfSize) {
+        std::unique_ptr<XOctNode> tree = TryBuildCollisionTree(rootCube, all, budgetLimit, minHalfSize);
+        if (tree != nullptr) {
+            return tree;
+        }
+    }
+}
+
+size_t XOctTreeBuilder::PieceBudget(size_t triangleCount)
+{
+    return std::max<size_t>(kPiecesPerTriangle * triangleCount, kLeastPieceBudget);
+}
+
+std::unique_ptr<XOctNode> XOctTreeBuilder::TryBuildCollisionTree(const XCube& rootCube,
+                                                                 const std::vector<XCorners>& all, size_t limit,
+                                                                 float minHalfSize)
+{
+    Budget shared;
+    shared.limit = limit;
+    shared.minHalfSize = minHalfSize;
+    budget = &shared;
+    std::unique_ptr<XOctNode> root(new XOctNode(rootCube));
     Subdivide(*root, 0, all);
+    budget = nullptr;
+    // A root whose whole cube is smaller than the smallest node size is a leaf, and always within the budget.
+    if (shared.spent && minHalfSize < rootCube.HalfSize()) {
+        return nullptr;
+    }
     return root;
 }
 
@@ -240,7 +277,8 @@ bool XOctTreeBuilder::CannotSeparate(size_t nodeTriangleCount, const ChildLists&
 
 void XOctTreeBuilder::Subdivide(XOctNode& node, int depth, const std::vector<XCorners>& list)
 {
-    if (list.size() <= static_cast<size_t>(XOctTree::subdivisionThreshold) || depth >= XOctTree::maxDepth) {
+    if (list.size() <= static_cast<size_t>(XOctTree::subdivisionThreshold) || depth >= XOctTree::maxDepth ||
+        budget->spent || node.Cube().HalfSize() < budget->minHalfSize) {
         MakeLeaf(node, list);
         return;
     }
@@ -264,6 +302,12 @@ void XOctTreeBuilder::Subdivide(XOctNode& node, int depth, const std::vector<XCo
     }
 
     if (CannotSeparate(list.size(), lists)) {
+        MakeLeaf(node, list);
+        return;
+    }
+    const size_t handed = budget->piecesHanded += work.size();
+    if (handed > budget->limit) {
+        budget->spent = true;
         MakeLeaf(node, list);
         return;
     }
@@ -308,8 +352,9 @@ void XOctTreeBuilder::SubdivideRootChildren(XOctNode& root, const ChildLists& li
     };
     std::future<void> helper;
     try {
-        helper = std::async(std::launch::async, [&takeChildren] {
+        helper = std::async(std::launch::async, [&takeChildren, this] {
             XOctTreeBuilder builder;
+            builder.budget = budget;
             takeChildren(builder);
         });
     } catch (const std::system_error&) {

@@ -10,6 +10,8 @@
 #include "space/XRenderOctNode.h"
 
 #include <array>
+#include <atomic>
+#include <cstddef> // size_t
 #include <cstdint> // uint16_t
 #include <memory>  // unique_ptr
 #include <vector>
@@ -51,6 +53,25 @@ private:
     // node: clipping cannot tell such triangles apart (they overlap in every such child) and subdividing
     // would only multiply their pieces, without end.
     static bool CannotSeparate(size_t nodeTriangleCount, const ChildLists& lists);
+
+    // The pieces a collision build may hand to children in all, for a world of this many triangles. A level's
+    // tree stays far below it (about ten pieces a triangle); a polygon cut into a bundle of long slivers that
+    // lie along one line could otherwise be cut into pieces down to the depth limit, tens of millions of them.
+    static size_t PieceBudget(size_t triangleCount);
+    // One collision build that gives up (the shared flag set, the tree unfinished) once the budget is spent,
+    // making no node smaller than minHalfSize.
+    std::unique_ptr<XOctNode> TryBuildCollisionTree(const XCube& rootCube, const std::vector<XCorners>& all,
+                                                    size_t budget, float minHalfSize);
+
+    // What the builders of one collision build share: the pieces handed to children so far, and whether
+    // that passed the budget.
+    struct Budget {
+        std::atomic<size_t> piecesHanded{0};
+        std::atomic<bool> spent{false};
+        size_t limit = 0;
+        float minHalfSize = 0.0f;
+    };
+    Budget* budget = nullptr;
 
     // Triangles are cut as corners; only a leaf's get their planes.
     std::vector<XCorners> work;

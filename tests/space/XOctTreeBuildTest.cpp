@@ -438,6 +438,35 @@ TEST(OctreeTermination, FanAroundOneCornerEnds)
     EXPECT_NEAR(area, expected, expected * 2e-3);
 }
 
+// A wall's face cut into 200 strips 0.035 high and 17 long, each in two slivers, as the side of a fine staircase
+// leaves it: every cut of a long sliver leaves long slivers again, and cut down to the depth limit the strips'
+// 400 triangles would come to 330,000 pieces (a level of such walls, to tens of millions). The build stops within
+// its budget of pieces, with coarser leaves, and keeps the whole surface.
+TEST(OctreeTermination, StripsOfSliversEndWithinTheirPieceBudget)
+{
+    TriangleSoup soup;
+    double expected = 0.0;
+    for (int step = 0; step < 200; ++step) {
+        const float y0 = 4.0f + step * 0.035f;
+        const float y1 = y0 + 0.035f;
+        const float zEnd = -12.0f + step * 0.11f;
+        soup.Add(XVector3(-1.0f, y0, zEnd), XVector3(-1.0f, y0, -28.9f), XVector3(-1.0f, y1, -28.9f));
+        soup.Add(XVector3(-1.0f, y1, -28.9f), XVector3(-1.0f, y1, zEnd + 0.11f), XVector3(-1.0f, y0, zEnd));
+        expected += Area(soup.Triangle(soup.Count() - 2)) + Area(soup.Triangle(soup.Count() - 1));
+    }
+    soup.AddFrame(20.0f);
+    const std::unique_ptr<XMesh> mesh = soup.MakeMesh();
+    XOctTree tree;
+    tree.Build(mesh.get());
+    const std::vector<XTriangle> pieces = AllTriangles(tree);
+    EXPECT_LE(pieces.size(), 100000u); // 330,000 pieces when cut down to the depth limit
+    double area = 0.0;
+    for (const XTriangle& t : pieces) {
+        area += Area(t);
+    }
+    EXPECT_NEAR(area, expected, expected * 2e-3);
+}
+
 // Every vertex in one point: every cube is a point and every triangle a point, yet the build ends.
 TEST(OctreeTermination, MeshShrunkToOnePointEnds)
 {
