@@ -35,9 +35,9 @@ public:
     // whose centroids coincide, or more than the threshold meeting at one point, are never told apart by
     // subdividing; this bound makes every build finish. (The collision tree also stops where two or more
     // children would each get as many triangles as their parent: overlapping triangles, which clipping
-    // would only multiply. And a collision build that would cut the world into more than 64 pieces a triangle,
-    // as walls cut into long slivers can, is made again with leaves no smaller than 1/32 unit, then 1/16, and
-    // so on, until it fits.)
+    // would only multiply. And a collision build that would cut the world into more than 64 pieces a triangle
+    // (100,000 at least), as walls cut into long slivers can, is made again with leaves no smaller than 1/32
+    // unit, then 1/16, and so on, until it fits.)
     static constexpr int maxDepth = 20;
 
     XOctTree() = default;
