@@ -1,8 +1,6 @@
 // XViewVolume: the six planes of projection times modelview, the eye and the far corners' reach.
-// Depends on: XVector3, OpenGL (the current matrices).
+// Depends on: XVector3.
 #include "render/XViewVolume.h"
-
-#include <GL/gl.h> // glGetFloatv
 
 #include <algorithm> // std::max
 #include <cmath>     // fabs, sqrt
@@ -39,15 +37,6 @@ XViewVolume::XViewVolume(const float (&projection)[16], const float (&modelview)
             planes[2 * axis + 1][column] = m[column * 4 + 3] - m[column * 4 + axis];
         }
     }
-}
-
-XViewVolume XViewVolume::OfCurrentMatrices()
-{
-    float projection[16];
-    float modelview[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-    return XViewVolume(projection, modelview);
 }
 
 bool XViewVolume::MayShow(const XVector3& min, const XVector3& max) const

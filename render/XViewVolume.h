@@ -8,8 +8,6 @@ class XViewVolume {
 public:
     // From the projection and modelview matrices (column-major, as OpenGL keeps them).
     XViewVolume(const float (&projection)[16], const float (&modelview)[16]);
-    // From the current OpenGL projection and modelview matrices.
-    static XViewVolume OfCurrentMatrices();
 
     // False only when the whole box lies outside one of the planes (with a margin for rounding), so that nothing
     // inside it can show.

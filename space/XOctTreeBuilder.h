@@ -55,13 +55,14 @@ private:
     static bool CannotSeparate(size_t nodeTriangleCount, const ChildLists& lists);
 
     // The pieces a collision build may hand to children in all, for a world of this many triangles. A level's
-    // tree stays far below it (about ten pieces a triangle); a polygon cut into a bundle of long slivers that
-    // lie along one line could otherwise be cut into pieces down to the depth limit, tens of millions of them.
+    // tree stays far below it (about ten pieces a triangle); a wall cut into strips of long slivers, where every
+    // cut of a sliver leaves long slivers again, could otherwise be cut down to the depth limit, into tens of
+    // millions of pieces.
     static size_t PieceBudget(size_t triangleCount);
     // One collision build that gives up (the shared flag set, the tree unfinished) once the budget is spent,
     // making no node smaller than minHalfSize.
     std::unique_ptr<XOctNode> TryBuildCollisionTree(const XCube& rootCube, const std::vector<XCorners>& all,
-                                                    size_t budget, float minHalfSize);
+                                                    size_t limit, float minHalfSize);
 
     // What the builders of one collision build share: the pieces handed to children so far, and whether
     // that passed the budget.
